@@ -25,8 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char kAdminPassword[] = "quirn-admin";  // the simulator's default
 constexpr char kAdminAuthorization[] = "Authorization: Basic YWRtaW46cXVpcm4tYWRtaW4=\r\n";
-constexpr char kStatusAuthorization[] =
-    "Authorization: Basic dGFybi1hY2Nlc3M6dGFybi1hY2Nlc3M=\r\n";
+constexpr char kStatusAuthorization[] = "Authorization: Basic dGFybi1hY2Nlc3M6dGFybi1hY2Nlc3M=\r\n";
 
 std::string CommandPost(const std::string& path, const char* authorization,
                         const std::string& token) {
@@ -37,7 +36,7 @@ std::string CommandPost(const std::string& path, const char* authorization,
 }
 
 class CommandTest : public SimTest {
-public:
+  public:
     RouterResult Poll() {
         RouterStatus status = FreshRouterStatus();
         return GetRouterInfo(kStatusPage, nullptr, kStatusPageUser, kStatusPagePassword, status);
@@ -111,14 +110,16 @@ TEST_F(CommandTest, FailedAdministratorLogInPostsNothing) {
         {"wrong password", [](CommandTest&) {}, "not-the-password", kAuthRefused},
         {"initial-password page",
          [](CommandTest& t) {
-             t.sim().UpdateState([](quirn::sim::RouterState& s) { s.initial_password_mode = true; });
+             t.sim().UpdateState(
+                 [](quirn::sim::RouterState& s) { s.initial_password_mode = true; });
          },
          kAdminPassword, kAuthRefused},
         {"page without token",
-         [](CommandTest& t) { t.sim().SetFault(FaultPlan{Fault::kNoToken, "/index.cgi/info_btn"}); },
+         [](CommandTest& t) {
+             t.sim().SetFault(FaultPlan{Fault::kNoToken, "/index.cgi/info_btn"});
+         },
          kAdminPassword, kPageNotUnderstood},
-        {"refused connection", [](CommandTest& t) { t.StopSim(); }, kAdminPassword,
-         kConnectFailed},
+        {"refused connection", [](CommandTest& t) { t.StopSim(); }, kAdminPassword, kConnectFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,9 +174,8 @@ TEST_F(CommandTest, EachCommandJudgesItsReplyByKind) {
 TEST_F(CommandTest, StandbyPutsTheRouterToSleep) {
     EXPECT_EQ(Run(kStandby), kSuccess);
     ASSERT_TRUE(sim().WaitForRequests(2, std::chrono::milliseconds(1000)));
-    EXPECT_EQ(Requests()[1],
-              CommandPost("/index.cgi/info_btn_standby", kAdminAuthorization,
-                          g_library.session_token));
+    EXPECT_EQ(Requests()[1], CommandPost("/index.cgi/info_btn_standby", kAdminAuthorization,
+                                         g_library.session_token));
 }
 
 TEST_F(CommandTest, DiagnosticsNeverShowPasswordsCredentialsOrTokens) {
@@ -193,7 +193,7 @@ TEST_F(CommandTest, DiagnosticsNeverShowPasswordsCredentialsOrTokens) {
 }
 
 class PasswordSetTest : public CommandTest {
-public:
+  public:
     void SetUp() override {
         CommandTest::SetUp();
         sim().UpdateState([](quirn::sim::RouterState& s) { s.initial_password_mode = true; });
