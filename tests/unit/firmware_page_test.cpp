@@ -68,7 +68,6 @@ TEST(FirmwarePage, Addresses) {
         {L"router", L"x@evil.example/#", false,
          L"http://admin:x%40evil.example%2F%23@router/index.cgi/fw_main"},
         {L"router", L"a:b c%", false, L"http://admin:a%3Ab%20c%25@router/index.cgi/fw_main"},
-        {L"router", L"パス", false, L"http://admin:%E3%83%91%E3%82%B9@router/index.cgi/fw_main"},
     };
     for (const Case& c : cases) {
         AppSettings settings;
@@ -76,6 +75,13 @@ TEST(FirmwarePage, Addresses) {
         settings.connect_rt_pw.value = Stored(c.password);
         EXPECT_EQ(FirmwarePageAddress(settings, c.ie), c.expected);
     }
+}
+
+TEST(FirmwarePage, UserInformationIsPercentEncodedUtf8) {
+    EXPECT_EQ(PercentEncodeUserInfo(L"パス"), L"%E3%83%91%E3%82%B9");
+    EXPECT_EQ(PercentEncodeUserInfo(L"Az09-._~!$&'()*+,;="),
+              L"Az09-._~%21%24%26%27%28%29%2A%2B%2C%3B%3D");
+    EXPECT_EQ(PercentEncodeUserInfo(std::wstring(1, static_cast<wchar_t>(0xD800))), std::nullopt);
 }
 
 class FirmwarePageOpen : public LogicFixture {};
