@@ -10,16 +10,16 @@
 
 #include "common/net/http_exchange.h"
 #include "common/net/http_request.h"
-#include "common/library_state.h"
+#include "common/library_testing.h"
 #include "common/net/router_commands.h"
-#include "tests/support/sim_fixture.h"
+#include "tests/support/library_on_simulator.h"
 
 namespace lumora {
 namespace {
 
 using quirn::sim::Fault;
 using quirn::sim::RouterState;
-using testing_support::SimTest;
+using testing_support::LibraryOnSimulatorTest;
 using Clock = std::chrono::steady_clock;
 
 constexpr char kStatusRequest[] =
@@ -28,7 +28,7 @@ constexpr char kStatusRequest[] =
     "Authorization: Basic dGFybi1hY2Nlc3M6dGFybi1hY2Nlc3M=\r\n"
     "\r\n";
 
-class FetchTest : public SimTest {
+class FetchTest : public LibraryOnSimulatorTest {
   protected:
     RouterResult Poll(const char* host = nullptr) {
         return GetRouterInfo(kStatusPage, host, kStatusPageUser, kStatusPagePassword, status_);
@@ -46,8 +46,8 @@ TEST_F(FetchTest, StatusPollSendsExactRequestAndFillsRecord) {
     EXPECT_EQ(status_.battery_percent, 80);
     EXPECT_EQ(status_.connection_code, 3);
     EXPECT_STREQ(status_.firmware_version, "2.1.4");
-    EXPECT_EQ(std::string(g_library.session_token), sim().LastToken());
-    EXPECT_EQ(g_library.busy_counter.load(), 0);
+    EXPECT_EQ(std::string(library_testing::SessionToken()), sim().LastToken());
+    EXPECT_EQ(library_testing::BusyCount(), 0);
 
     // The diagnostics name the calls, never the credentials or the token.
     EXPECT_TRUE(std::regex_match(
@@ -98,14 +98,14 @@ TEST_F(FetchTest, EveryKindOfAnswerGivesItsResult) {
         EXPECT_EQ(Poll(), c.result);
         testing::internal::GetCapturedStdout();
         if (c.last_error >= 0) {
-            EXPECT_EQ(g_library.last_error, c.last_error);
+            EXPECT_EQ(lumora::LastLibraryError(), c.last_error);
         }
         if (c.result != kSuccess) {
             EXPECT_EQ(std::memcmp(&status_, &before, sizeof status_), 0) << "output touched";
         } else {
             EXPECT_EQ(status_.battery_percent, 80);
         }
-        EXPECT_EQ(g_library.busy_counter.load(), 0);
+        EXPECT_EQ(library_testing::BusyCount(), 0);
     }
 }
 
@@ -116,7 +116,7 @@ TEST_F(FetchTest, OpenConnectionWithoutBodyEndEndsAtReceiveTimeOut) {
     EXPECT_EQ(Poll(), kReceiveFailed);
     const auto elapsed = Clock::now() - start;
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(g_library.last_error, 12);
+    EXPECT_EQ(lumora::LastLibraryError(), 12);
     EXPECT_GE(elapsed, std::chrono::milliseconds(testing_support::kTestSocketTimeoutMs - 50));
     EXPECT_LT(elapsed, std::chrono::milliseconds(testing_support::kTestSocketTimeoutMs + 2000));
 }
@@ -126,7 +126,7 @@ TEST_F(FetchTest, GivenHostIsConnectedAsGivenAndUnresolvableHostFails) {
     EXPECT_EQ(Poll("localhost"), kSuccess);  // resolved, on the redirected port
     EXPECT_EQ(Poll(testing_support::UnresolvableHost().c_str()), kConnectFailed);
     const std::string diagnostics = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(g_library.last_error, 16);
+    EXPECT_EQ(lumora::LastLibraryError(), 16);
     EXPECT_EQ(Requests().size(), 1u);
     EXPECT_NE(diagnostics.find("VOP_errno=16\n"), std::string::npos);
 }
@@ -134,12 +134,12 @@ TEST_F(FetchTest, GivenHostIsConnectedAsGivenAndUnresolvableHostFails) {
 TEST_F(FetchTest, TokenOfAnEarlierPageSurvivesAPageWithout) {
     testing::internal::CaptureStdout();
     ASSERT_EQ(Poll(), kSuccess);
-    const std::string token = g_library.session_token;
+    const std::string token = library_testing::SessionToken();
     sim().SetFault(Fault::kNoToken);
     EXPECT_EQ(Poll(), kPageNotUnderstood);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(std::string(g_library.session_token), token);
-    EXPECT_EQ(g_library.page_had_token, 0);
+    EXPECT_EQ(std::string(library_testing::SessionToken()), token);
+    EXPECT_EQ(library_testing::PageHadToken(), 0);
 }
 
 TEST_F(FetchTest, OverlongCredentialsAreRefusedBeforeConnecting) {
